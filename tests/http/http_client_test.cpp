@@ -420,6 +420,32 @@ TEST(HttpClient, AuthorizationHandlerMakesTheRetryCarryCredentials) {
               expectedHead(server.Port(), "/", "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"));
 }
 
+TEST(HttpClient, ProxyChallengeIsAnsweredThroughTheProxyHandler) {
+    ScriptedServer proxy;
+    proxy.AddConnection({ServerStep::ReadHead(),
+                         ServerStep::Send("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                          "Proxy-Authenticate: Basic realm=\"p\"\r\nContent-Length: 0\r\n\r\n"),
+                         ServerStep::ReadHead(), ServerStep::Send(ok("through")), ServerStep::WaitClose()});
+    proxy.Start();
+    TNetHTTP http;
+    http.ProxyParams.SetProxyServer("127.0.0.1");
+    http.ProxyParams.SetProxyPort(proxy.Port());
+    http.HTTPOptions.insert(TNetHTTPOption::hoInProcessAuth);
+    http.OnProxyAuthorization = [](TNetCustomHTTP&, TNetAuthentication& scheme, bool& handled) {
+        scheme.SetUsername("Aladdin");
+        scheme.SetPassword("open sesame");
+        handled = true;
+    };
+    TNetMemoryStream page;
+    http.FetchToStream("http://example.test/", page);
+    EXPECT_EQ(page.DataString(), "through");
+    ASSERT_EQ(proxy.Heads().size(), 2u);
+    EXPECT_NE(proxy.Heads()[1].find("\r\nProxy-Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"),
+              std::string::npos)
+        << proxy.Heads()[1];
+    EXPECT_EQ(http.ProxyParams.ProxyUsername, "Aladdin");
+}
+
 TEST(HttpClient, HandlerThatNeverGivesANameDoesNotLoop) {
     ScriptedServer server;
     server.AddConnection(AnswerAndClose(
