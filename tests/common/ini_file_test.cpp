@@ -17,6 +17,25 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndValuesLoseBlanksAndQuotes) {
     EXPECT_EQ(ini.ReadString("Missing", "GoogleHost", "default"), "default");
 }
 
+TEST(IniFile, AValueHoldingEqualsSignsKeepsThemAll) {
+    // The first "=" of a line ends the key; every later one belongs to the value.
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"Proxy=http://user:pa=ss@127.0.0.1:3128/", "Proxy", "http://user:pa=ss@127.0.0.1:3128/"},
+             Case{"Banner1URL = http://h.test/?a=1&b=2 ", "Banner1URL", "http://h.test/?a=1&b=2"},
+             Case{"k==", "k", "="},
+             Case{"k= =x= ", "k", "=x="},
+             Case{"k=\"a=b\"", "k", "a=b"},
+         }) {
+        const TIniFile ini = TIniFile::FromText(std::string("[S]\n") + c.line + "\n");
+        EXPECT_EQ(ini.ReadString("S", c.key, "missing"), c.value) << c.line;
+    }
+}
+
 TEST(IniFile, LongValuesAreCutAndHostileTextIsHarmless) {
     const std::string text = "[S]\nk=" + std::string(5000, 'x') + "\n[unclosed\nk2=v\n=\n[]\n\0bin=1";
     const TIniFile ini = TIniFile::FromText(text);
